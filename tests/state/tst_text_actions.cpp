@@ -1,0 +1,112 @@
+// Copy Text and Redact Sensitive on a composed tab: what reaches the
+// clipboard, the redact boxes over the planted secrets, one undo for all,
+// and a second request while one runs.
+#include "state/app_state.h"
+#include "state/text_actions.h"
+#include "test_fixtures.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace lustrelab;
+
+namespace {
+
+QImage terminal()
+{
+    QImage image(900, 200, QImage::Format_RGB32);
+    image.fill(QColor(28, 28, 32));
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(20);
+    painter.setFont(font);
+    painter.setPen(QColor(225, 225, 225));
+    painter.drawText(20, 50, QStringLiteral("$ git config user.email dev@example.org"));
+    painter.drawText(20, 100, QStringLiteral("$ ping -c 3 172.16.254.1"));
+    painter.drawText(20, 150, QStringLiteral("$ export AWS_KEY=AKIAIOSFODNN7EXAMPLE"));
+    return image;
+}
+
+bool composed(AppState& state)
+{
+    return QTest::qWaitFor([&] {
+        const ScreenshotTab* tab = state.currentTab();
+        return tab && tab->processedImage && !state.isProcessing();
+    });
+}
+
+} // namespace
+
+class TestTextActions : public QObject
+{
+    Q_OBJECT
+    test::IsolatedHome m_home;
+    QTemporaryDir m_templates;
+
+  private slots:
+    void redactsPlantedSecretsInOneStep()
+    {
+        AppState state(m_templates.path());
+        state.loadImage(terminal(), false);
+        QVERIFY(composed(state));
+        const QImage before = *state.currentTab()->processedImage;
+        TextActions& text = state.textActions();
+        QSignalSpy found(&text, &TextActions::summaryChanged);
+        text.redactSensitive();
+        QVERIFY(text.isBusy());
+        QSignalSpy refused(&text, &TextActions::message);
+        text.copyText(); // a second request while one runs is answered, not queued
+        QCOMPARE(refused.size(), 1);
+        QVERIFY(found.wait(20000));
+        QCOMPARE(text.summary(), QStringLiteral("Found 1 email address, 1 key or token, 1 IPv4 address."));
+        QCOMPARE(state.currentShapeOverlays().size(), 3);
+        for (const ShapeOverlay& box : state.currentShapeOverlays())
+            QCOMPARE(box.shapeType, ShapeType::redact);
+        QCOMPARE(state.selectedShapeOverlayId(), state.currentShapeOverlays().first().id);
+
+        // The boxes change the picture over the secrets only: the prompts stay.
+        QVERIFY(composed(state));
+        const QImage after = *state.currentTab()->processedImage;
+        const double x = 64 + 20, firstLine = 64 + 45; // default padding, then the drawn text
+        QCOMPARE(after.pixel(int(x + 5), int(firstLine)), before.pixel(int(x + 5), int(firstLine)));
+        QVERIFY(after != before);
+
+        state.undo();
+        QVERIFY(state.currentShapeOverlays().isEmpty());
+    }
+
+    void copiesTheTextWithItsLines()
+    {
+        AppState state(m_templates.path());
+        state.loadImage(terminal(), false);
+        QVERIFY(composed(state));
+        QSignalSpy answered(&state.textActions(), &TextActions::message);
+        state.textActions().copyText();
+        QVERIFY(answered.wait(20000));
+        QCOMPARE(answered.first().first().toString(), QStringLiteral("Copied 3 lines."));
+        const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[1], QStringLiteral("$ ping -c 3 172.16.254.1"));
+    }
+
+    void describesCounts_data()
+    {
+        QTest::addColumn<QList<SensitiveRegion>>("regions");
+        QTest::addColumn<QString>("described");
+        QTest::newRow("none") << QList<SensitiveRegion>{} << "nothing";
+        QTest::newRow("plural and table order")
+            << QList<SensitiveRegion>{{SensitiveKind::phone, {}}, {SensitiveKind::email, {}}, {SensitiveKind::email, {}}}
+            << "2 email addresses, 1 phone number";
+    }
+    void describesCounts()
+    {
+        QFETCH(QList<SensitiveRegion>, regions);
+        QTEST(TextActions::describe(regions), "described");
+    }
+};
+
+QTEST_MAIN(TestTextActions)
+#include "tst_text_actions.moc"
