@@ -12,6 +12,7 @@
 #include <QTest>
 
 using namespace lustrelab;
+using test::composed;
 
 namespace {
 
@@ -28,14 +29,6 @@ QImage terminal()
     painter.drawText(20, 100, QStringLiteral("$ ping -c 3 172.16.254.1"));
     painter.drawText(20, 150, QStringLiteral("$ export AWS_KEY=AKIAIOSFODNN7EXAMPLE"));
     return image;
-}
-
-bool composed(AppState& state)
-{
-    return QTest::qWaitFor([&] {
-        const ScreenshotTab* tab = state.currentTab();
-        return tab && tab->processedImage && !state.isProcessing();
-    });
 }
 
 } // namespace
