@@ -1,37 +1,16 @@
-// Copy Text and Redact Sensitive on a composed tab: what reaches the
-// clipboard, the redact boxes over the planted secrets, one undo for all,
-// and a second request while one runs.
+// Redact Sensitive on a composed tab: the redact boxes over the planted
+// secrets, one undo for all, and a second request while one runs. (Copy
+// Text's lines are checked through the window, in tst_text_commands.)
 #include "state/app_state.h"
 #include "state/text_actions.h"
+#include "state_fixtures.h"
 #include "test_fixtures.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace lustrelab;
 using test::composed;
-
-namespace {
-
-QImage terminal()
-{
-    QImage image(900, 200, QImage::Format_RGB32);
-    image.fill(QColor(28, 28, 32));
-    QPainter painter(&image);
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setPixelSize(20);
-    painter.setFont(font);
-    painter.setPen(QColor(225, 225, 225));
-    painter.drawText(20, 50, QStringLiteral("$ git config user.email dev@example.org"));
-    painter.drawText(20, 100, QStringLiteral("$ ping -c 3 172.16.254.1"));
-    painter.drawText(20, 150, QStringLiteral("$ export AWS_KEY=AKIAIOSFODNN7EXAMPLE"));
-    return image;
-}
-
-} // namespace
 
 class TestTextActions : public QObject
 {
@@ -43,7 +22,11 @@ class TestTextActions : public QObject
     void redactsPlantedSecretsInOneStep()
     {
         AppState state(m_templates.path());
-        state.loadImage(terminal(), false);
+        state.loadImage(statetest::terminalImage({900, 200}, 20,
+                                                 {"$ git config user.email dev@example.org",
+                                                  "$ ping -c 3 172.16.254.1",
+                                                  "$ export AWS_KEY=AKIAIOSFODNN7EXAMPLE"}),
+                        false);
         QVERIFY(composed(state));
         const QImage before = *state.currentTab()->processedImage;
         TextActions& text = state.textActions();
@@ -69,20 +52,6 @@ class TestTextActions : public QObject
 
         state.undo();
         QVERIFY(state.currentShapeOverlays().isEmpty());
-    }
-
-    void copiesTheTextWithItsLines()
-    {
-        AppState state(m_templates.path());
-        state.loadImage(terminal(), false);
-        QVERIFY(composed(state));
-        QSignalSpy answered(&state.textActions(), &TextActions::message);
-        state.textActions().copyText();
-        QVERIFY(answered.wait(20000));
-        QCOMPARE(answered.first().first().toString(), QStringLiteral("Copied 3 lines."));
-        const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
-        QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines[1], QStringLiteral("$ ping -c 3 172.16.254.1"));
     }
 
     void describesCounts_data()
