@@ -1,8 +1,11 @@
 // Reading a screenshot's text and covering its secrets, on screenshots drawn
-// here with known words at known places.
-#include "io/text_recognizer.h"
+// here with known words at known places; and the table of secrets found in
+// text: a row that must be found and a row that must not, for every kind.
 #include "io/text_bands.h"
+#include "io/text_recognizer.h"
 #include "io/text_redaction.h"
+#include "model/recognized_text.h"
+#include "model/sensitive_text.h"
 
 #include <QPainter>
 #include <QTest>
@@ -149,7 +152,136 @@ class TestTextRecognition : public QObject
         QVERIFY2(error.contains("'xyz'") && !error.contains('\n'), qPrintable(error));
         QVERIFY(TextRecognizer::installedLanguages().startsWith(QStringLiteral("eng")));
     }
+
+    void kinds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("secret"); // what is found; empty: nothing
+        QTest::addColumn<int>("kind");
+        const auto row = [](const char* name, const char* text, const char* secret, SensitiveKind kind) {
+            QTest::newRow(name) << QString::fromUtf8(text) << QString::fromUtf8(secret) << int(kind);
+        };
+        const auto none = [](const char* name, const char* text) {
+            QTest::newRow(name) << QString::fromUtf8(text) << QString() << -1;
+        };
+        row("email", "mail ana.lopez+test@example.co.uk now", "ana.lopez+test@example.co.uk", SensitiveKind::email);
+        none("email without a domain", "user@localhost or @handle");
+        row("url with credentials", "git clone https://bob:hunter2@git.example.com/x.git",
+            "https://bob:hunter2@git.example.com/x.git", SensitiveKind::credentialUrl);
+        none("url without credentials", "see https://example.com:8080/path");
+        row("github token", "export GH=ghp_abcdefghijklmnopqrstuvwxyz0123456789", "ghp_abcdefghijklmnopqrstuvwxyz0123456789",
+            SensitiveKind::token);
+        row("fine-grained github token", "github_pat_11ABCDEFG0123456789_abcdefghij", "github_pat_11ABCDEFG0123456789_abcdefghij",
+            SensitiveKind::token);
+        row("openai-style key", "key sk-proj-AbCdEfGhIjKlMnOpQrStUv12", "sk-proj-AbCdEfGhIjKlMnOpQrStUv12", SensitiveKind::token);
+        row("aws access key", "AKIAIOSFODNN7EXAMPLE", "AKIAIOSFODNN7EXAMPLE", SensitiveKind::token);
+        row("slack token", "xoxb-123456789012-abcdefABCDEF", "xoxb-123456789012-abcdefABCDEF", SensitiveKind::token);
+        row("json web token", "Bearer eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.dozjgNryP4J3jVmNHl0w5N_XgL0n3I9PlFUP0THsR8U",
+            "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.dozjgNryP4J3jVmNHl0w5N_XgL0n3I9PlFUP0THsR8U", SensitiveKind::token);
+        row("long hex key", "secret=9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08",
+            "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08", SensitiveKind::token);
+        none("short prefix is a word", "the sk-ills and ghp_ short, AKIA alone");
+        none("long word without digits", "Pneumonoultramicroscopicsilicovolcanoconiosisisalongword");
+        row("card number with spaces", "card 4111 1111 1111 1111 exp", "4111 1111 1111 1111", SensitiveKind::cardNumber);
+        none("card number failing Luhn", "card 4111 1111 1111 1112 exp");
+        none("order number, date and time passing Luhn", "-rw-r--r-- 1 ana 48213 2026-12-08 14:03 report.pdf");
+        row("iban", "IBAN DE89 3704 0044 0532 0130 00.", "DE89 3704 0044 0532 0130 00", SensitiveKind::iban);
+        none("iban failing its checksum", "IBAN DE88 3704 0044 0532 0130 00.");
+        row("ipv4", "ssh root@ 192.168.10.254 -p 22", "192.168.10.254", SensitiveKind::ipv4);
+        none("ipv4 out of range and versions", "build 300.1.1.1 and version 1.2.3");
+        row("ipv6", "listen [2001:db8:85a3::8a2e:370:7334]:443", "2001:db8:85a3::8a2e:370:7334", SensitiveKind::ipv6);
+        row("ipv6 loopback", "bound to ::1 only", "::1", SensitiveKind::ipv6);
+        none("times are not ipv6", "at 12:30:45 and 09:15");
+        row("phone number", "call +44 20 7946 0958 today", "+44 20 7946 0958", SensitiveKind::phone);
+        none("dates are not phones", "released 2026-12-08, build 42");
+        none("time stamps are not phones", "[2026-12-08 09:41:17] started; seen 2026-12-07 18:22)");
+    }
+    void kinds()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, secret);
+        QFETCH(int, kind);
+        const QList<SensitiveMatch> found = findSensitive(text);
+        if (secret.isEmpty()) {
+            QVERIFY2(found.isEmpty(), qPrintable(text.mid(found.value(0).start, found.value(0).length)));
+            return;
+        }
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(text.mid(found[0].start, found[0].length), secret);
+        QCOMPARE(int(found[0].kind), kind);
+    }
+
+    // Each secret is found once, in text order, whichever pattern came first.
+    void severalInOneText()
+    {
+        const QString text = QStringLiteral("a@b.io 10.0.0.1\nhttps://u:p@h.io 4111111111111111");
+        const QList<SensitiveMatch> found = findSensitive(text);
+        QCOMPARE(found.size(), 4);
+        QCOMPARE(found[0].kind, SensitiveKind::email);
+        QCOMPARE(found[1].kind, SensitiveKind::ipv4);
+        QCOMPARE(found[2].kind, SensitiveKind::credentialUrl);
+        QCOMPARE(found[3].kind, SensitiveKind::cardNumber);
+    }
+
+    // The reader splits secrets at gaps narrower than a space; the search
+    // joins them again, and leaves real spaces alone.
+    void splitSecretsAreJoined_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QList<int>>("gaps"); // pixels before each word after the first
+        QTest::addColumn<int>("kind");        // of the one region found; -1: none
+        QTest::addColumn<int>("covered");     // words the region covers
+        const QList<int> tight{4, 4, 4}, spaced{12, 12, 12};
+        QTest::newRow("beside a dot") << QStringList{"mail", "ana.", "lopez@example.com"} << QList<int>{12, 4}
+                                      << int(SensitiveKind::email) << 2;
+        QTest::newRow("a key after its prefix") << QStringList{"KEY=sk-", "Live4f", "J8kLm2Qw9Rt", "7Yx3Zc6Vb1"} << QList<int>{8, 8, 8}
+                                                << int(SensitiveKind::token) << 4;
+        QTest::newRow("a password split in two") << QStringList{"https://admin:", "hunter", "2@db.example.com/app"}
+                                                 << QList<int>{4, 2} << int(SensitiveKind::credentialUrl) << 3;
+        QTest::newRow("real spaces stay") << QStringList{"to", "ana@example.com", "and", "more"} << spaced
+                                          << int(SensitiveKind::email) << 1;
+        QTest::newRow("words after a key stay apart") << QStringList{"sk-Live4fJ8kLm2Qw9Rt7Yx3", "for", "the"}
+                                                      << QList<int>{8, 8} << int(SensitiveKind::token) << 1;
+        QTest::newRow("nothing made of ordinary words") << QStringList{"GNU/Linux", "12", "kernel"} << tight << -1 << 0;
+    }
+    void splitSecretsAreJoined()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QList<int>, gaps);
+        QFETCH(int, kind);
+        QFETCH(int, covered);
+        RecognizedText text;
+        int left = 0;
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            left += i == 0 ? 0 : gaps[i - 1];
+            const int width = int(words[i].size()) * 10; // ten pixels a character
+            text.append(words[i], QRect(left, 0, width, 20), false);
+            left += width;
+        }
+        const QList<SensitiveRegion> regions = sensitiveRegions(text, 0);
+        QCOMPARE(regions.size(), kind < 0 ? 0 : 1);
+        if (kind < 0)
+            return;
+        QCOMPARE(int(regions[0].kind), kind);
+        QCOMPARE(regions[0].boxes.size(), 1);
+        const QRect box = regions[0].boxes[0];
+        const int inside = int(std::count_if(text.words.begin(), text.words.end(),
+                                             [&](const RecognizedWord& w) { return box.contains(w.box); }));
+        QCOMPARE(inside, covered);
+        QCOMPARE(text.text, words.join(u' ')); // what Copy Text gives keeps the reader's spaces
+    }
+
+    void checksums()
+    {
+        QVERIFY(passesLuhn(u"79927398713"));
+        QVERIFY(!passesLuhn(u"79927398710"));
+        QVERIFY(!passesLuhn(u""));
+        QVERIFY(passesIbanChecksum(u"GB82 WEST 1234 5698 7654 32"));
+        QVERIFY(!passesIbanChecksum(u"GB82 WEST 1234 5698 7654 33"));
+        QVERIFY(!passesIbanChecksum(u"GB82"));
+    }
 };
 
 QTEST_MAIN(TestTextRecognition)
 #include "tst_text_recognition.moc"
+
