@@ -1,5 +1,11 @@
+// The application state: tabs, compositions, undo steps, exports, step
+// markers and pen strokes; the undo history on its own; and Redact Sensitive
+// on a composed tab (Copy Text's lines: tst_main_window).
 #include "record_printers.h"
 #include "state/app_state.h"
+#include "state/history_manager.h"
+#include "state/text_actions.h"
+#include "state_fixtures.h"
 #include "test_fixtures.h"
 
 #include <QFile>
@@ -8,12 +14,13 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
+#include <numeric>
 
 using namespace lustrelab;
+using test::composed;
+using test::markerNumbers;
 using Operation = std::function<void(AppState&)>;
 using TabOperation = std::function<void(AppState&, const QUuid& current, const QUuid& other)>;
-Q_DECLARE_METATYPE(Operation)
-Q_DECLARE_METATYPE(TabOperation)
 
 // One processImage() call: which tab (by position) with which screenshot.
 struct Ask
@@ -21,7 +28,6 @@ struct Ask
     int tab;
     QRgb color;
 };
-Q_DECLARE_METATYPE(QList<Ask>)
 
 namespace {
 
@@ -55,6 +61,29 @@ QImage opaque(const QImage& image)
     QImage converted = image.convertToFormat(QImage::Format_RGB32);
     converted.setDevicePixelRatio(1);
     return converted;
+}
+
+void placeMarkers(AppState& state, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        StepMarker marker;
+        marker.position = {0.1 * (i + 1), 0.5};
+        marker.number = 77; // the state gives the number, not the caller
+        state.addStepMarker(marker);
+    }
+}
+
+// Snapshots told apart by their corner radius; -1 stands for "nothing".
+HistoryState snapshot(int n)
+{
+    HistoryState snapshot;
+    snapshot.settings.cornerRadius = double(n);
+    return snapshot;
+}
+
+int radius(const std::optional<HistoryState>& s)
+{
+    return s ? int(s->settings.cornerRadius) : -1;
 }
 
 } // namespace
@@ -380,6 +409,280 @@ class TestAppState : public QObject
         QCOMPARE(opaque(QImage(asked[1].toLocalFile())),
                  opaque(test::solidImage(4800, 3600, qRgb(250, 0, 0))));
         QCOMPARE(opaque(QImage(asked[3].toLocalFile())), opaque(test::solidImage(80, 60, qRgb(0, 0, 250))));
+    }
+
+    void deletingRenumbers_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("deleted");   // index among four
+        QTest::addColumn<bool>("selected"); // deleted as the selection, else by id
+        QTest::addColumn<QList<int>>("after");
+        QTest::newRow("the selected second") << 1 << 1 << true << QList<int>{1, 2, 3};
+        QTest::newRow("first of four: the next takes its number") << 1 << 0 << false << QList<int>{1, 2, 3};
+        QTest::newRow("last of four, from 5") << 5 << 3 << false << QList<int>{5, 6, 7};
+        QTest::newRow("third of four, from 0") << 0 << 2 << false << QList<int>{0, 1, 2};
+    }
+    void deletingRenumbers()
+    {
+        QFETCH(int, start);
+        QFETCH(int, deleted);
+        QFETCH(bool, selected);
+        QFETCH(QList<int>, after);
+        AppState state(m_home.path());
+        state.setMarkerStartNumber(start);
+        placeMarkers(state, 4);
+        const QList<int> before{start, start + 1, start + 2, start + 3};
+        QCOMPARE(markerNumbers(state), before);
+        QCOMPARE(state.selectedStepMarkerId(), state.currentStepMarkers().last().id);
+        const QList<StepMarker> placed = state.currentStepMarkers();
+
+        if (selected) {
+            state.setSelectedStepMarkerId(placed[deleted].id);
+            state.deleteSelectedAnnotation();
+            QVERIFY(!state.selectedStepMarkerId());
+        } else {
+            state.deleteStepMarker(placed[deleted].id);
+        }
+        QCOMPARE(markerNumbers(state), after);
+        QVERIFY(!state.currentStepMarkers().contains(placed[deleted]));
+        placeMarkers(state, 1); // the next marker continues the sequence
+        QCOMPARE(markerNumbers(state), after + QList<int>{start + 3});
+        state.undo();
+        state.undo();
+        QCOMPARE(state.currentStepMarkers(), placed);
+        state.redo();
+        QCOMPARE(markerNumbers(state), after);
+    }
+
+    void startNumberAppliesToANewSequence()
+    {
+        AppState state(m_home.path());
+        placeMarkers(state, 2);
+        state.setMarkerStartNumber(10);
+        placeMarkers(state, 1);
+        QCOMPARE(markerNumbers(state), (QList<int>{1, 2, 3})); // a sequence under way carries on
+        state.newTab();
+        placeMarkers(state, 1);
+        QCOMPARE(markerNumbers(state), (QList<int>{10}));
+        state.setMarkerStartNumber(-3);
+        QCOMPARE(state.markerStartNumber(), 0);
+    }
+
+    void strokesAreUndoSteps()
+    {
+        AppState state(m_home.path());
+        PenStroke stroke = freshPenStroke(false);
+        stroke.points = {{0.1, 0.1}, {0.4, 0.3}};
+        state.addPenStroke(stroke);
+        QCOMPARE(state.currentPenStrokes(), QList<PenStroke>{stroke});
+        QCOMPARE(state.selectedPenStrokeId(), stroke.id);
+        PenStroke moved = stroke;
+        moved.points[0].x = 0.2;
+        state.updatePenStroke(moved); // as a drag step: no undo step of its own
+        state.deletePenStroke(stroke.id);
+        QVERIFY(state.currentPenStrokes().isEmpty());
+        state.undo();
+        QCOMPARE(state.currentPenStrokes(), QList<PenStroke>{moved});
+        state.undo();
+        QVERIFY(state.currentPenStrokes().isEmpty());
+        // An empty path makes no stroke.
+        state.addPenStroke(freshPenStroke(true));
+        QVERIFY(state.currentPenStrokes().isEmpty());
+    }
+
+    void oneSelectionAcrossKinds()
+    {
+        AppState state(m_home.path());
+        state.addTextOverlay();
+        placeMarkers(state, 1);
+        QVERIFY(!state.selectedTextOverlayId());
+        QVERIFY(state.selectedStepMarkerId());
+        state.selectAnnotation(AppState::AnnotationKind::text, state.currentTextOverlays()[0].id);
+        QVERIFY(!state.selectedStepMarkerId());
+        state.clearSelection();
+        QVERIFY(!state.selectedTextOverlayId());
+    }
+
+    // A line of width 0 draws nothing, so the composed image shows the
+    // screenshot under its end points before and after the crop.
+    void cropKeepsAnnotationsOverTheSamePixels_data()
+    {
+        QTest::addColumn<QString>("canvasPreset");
+        QTest::newRow("canvas follows the image") << "auto";
+        QTest::newRow("a 1:1 canvas") << "1:1";
+    }
+    void cropKeepsAnnotationsOverTheSamePixels()
+    {
+        QFETCH(QString, canvasPreset);
+        AppState state(m_home.path());
+        QImage pattern(200, 100, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                pattern.setPixel(x, y, qRgb(x, y * 2, (x * y) % 256));
+        state.loadImage(pattern, false);
+        state.setSettings({.canvasPresetId = canvasPreset});
+        ShapeOverlay probe = freshShape(ShapeType::line);
+        probe.strokeWidth = 0;
+        probe.startPoint = {0.45, 0.4};
+        probe.endPoint = {0.6, 0.55};
+        state.setCurrentShapeOverlays({probe});
+        auto colourUnder = [&](UnitPoint p) {
+            state.processImage();
+            [&] { QVERIFY(settle(state)); }();
+            const QImage& shown = *state.currentTab()->processedImage;
+            return shown.pixelColor(int(p.x * shown.width()), int((1 - p.y) * shown.height()));
+        };
+        const QColor start = colourUnder(probe.startPoint), end = colourUnder(probe.endPoint);
+
+        // Both points stay inside what the crop keeps.
+        state.setCrop(UnitRect{0.25, 0.125, 0.625, 0.75});
+        QCOMPARE(state.currentCrop(), std::optional<UnitRect>(UnitRect{0.25, 0.125, 0.625, 0.75}));
+        const ShapeOverlay moved = state.currentShapeOverlays()[0];
+        QVERIFY(moved.startPoint != probe.startPoint);
+        QVERIFY(std::abs(colourUnder(moved.startPoint).red() - start.red()) <= 1);
+        QVERIFY(std::abs(colourUnder(moved.startPoint).green() - start.green()) <= 2);
+        QVERIFY(std::abs(colourUnder(moved.endPoint).red() - end.red()) <= 1);
+        QVERIFY(std::abs(colourUnder(moved.endPoint).green() - end.green()) <= 2);
+
+        state.undo();
+        QVERIFY(!state.currentCrop());
+        QCOMPARE(state.currentShapeOverlays()[0], probe);
+        state.redo();
+        state.resetCrop(); // back to the whole: the points come back to where they were
+        QVERIFY(std::abs(state.currentShapeOverlays()[0].startPoint.x - probe.startPoint.x) < 1e-9);
+        QVERIFY(std::abs(state.currentShapeOverlays()[0].endPoint.y - probe.endPoint.y) < 1e-9);
+        // A crop that keeps nothing is refused; one reaching outside keeps what overlaps.
+        state.setCrop(UnitRect{0.5, 0.5, 0, 0.2});
+        QVERIFY(!state.currentCrop());
+        state.setCrop(UnitRect{0.5, -0.5, 0.8, 1});
+        QCOMPARE(state.currentCrop(), std::optional<UnitRect>(UnitRect{0.5, 0, 0.5, 0.5}));
+    }
+
+    // A script step sN saves state N, uN / rN undo / redo with present state N,
+    // c clears; the results of undo and redo are collected.
+    void steps_data()
+    {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<QList<int>>("results");
+        QTest::addColumn<bool>("canUndo");
+        QTest::addColumn<bool>("canRedo");
+        QTest::newRow("undo then redo returns the present given to undo")
+            << QStringList{"s1", "s2", "u3", "r9"} << QList<int>{2, 3} << true << false;
+        QTest::newRow("save after undo empties redo")
+            << QStringList{"s1", "s2", "u3", "s4", "r9"} << QList<int>{2, -1} << true << false;
+        QTest::newRow("undo past the start keeps redo, which walks forward and back")
+            << QStringList{"s1", "s2", "u3", "u2", "u1", "r1", "r2", "u7"} << QList<int>{2, 1, -1, 2, 3, 2}
+            << true << true;
+        QStringList fiftyOne;
+        for (int n = 0; n <= 50; ++n)
+            fiftyOne << QStringLiteral("s%1").arg(n);
+        fiftyOne << QStringList(51, QStringLiteral("u99"));
+        QList<int> undone(51, -1); // 50 down to 1, then nothing
+        std::iota(undone.rbegin() + 1, undone.rend(), 1);
+        QTest::newRow("51 saves keep the newest 50") << fiftyOne << undone << false << true;
+        QTest::newRow("clear empties both")
+            << QStringList{"s1", "s2", "u3", "c"} << QList<int>{2} << false << false;
+    }
+    void steps()
+    {
+        QFETCH(QStringList, script);
+        HistoryManager history;
+        // The signals must track the flags, so a menu bound to them is never stale.
+        bool undoSeen = false, redoSeen = false;
+        connect(&history, &HistoryManager::canUndoChanged, [&](bool v) { undoSeen = v; });
+        connect(&history, &HistoryManager::canRedoChanged, [&](bool v) { redoSeen = v; });
+        QList<int> got;
+        for (const QString& step : script) {
+            const int n = step.mid(1).toInt();
+            if (step[0] == 's')
+                history.saveState(snapshot(n));
+            else if (step[0] == 'u')
+                got << radius(history.undo(snapshot(n)));
+            else if (step[0] == 'r')
+                got << radius(history.redo(snapshot(n)));
+            else
+                history.clear();
+            QCOMPARE(undoSeen, history.canUndo());
+            QCOMPARE(redoSeen, history.canRedo());
+        }
+        QTEST(got, "results");
+        QTEST(history.canUndo(), "canUndo");
+        QTEST(history.canRedo(), "canRedo");
+    }
+
+    void redactsPlantedSecretsInOneStep()
+    {
+        AppState state(m_home.path());
+        state.loadImage(statetest::terminalImage({900, 200}, 20,
+                                                 {"$ git config user.email dev@example.org",
+                                                  "$ ping -c 3 172.16.254.1",
+                                                  "$ export AWS_KEY=AKIAIOSFODNN7EXAMPLE"}),
+                        false);
+        QVERIFY(composed(state));
+        const QImage before = *state.currentTab()->processedImage;
+        TextActions& text = state.textActions();
+        QSignalSpy found(&text, &TextActions::summaryChanged);
+        text.redactSensitive();
+        QVERIFY(text.isBusy());
+        QSignalSpy refused(&text, &TextActions::message);
+        text.copyText(); // a second request while one runs is answered, not queued
+        QCOMPARE(refused.size(), 1);
+        QVERIFY(found.wait(20000));
+        QCOMPARE(text.summary(), QStringLiteral("Found 1 email address, 1 key or token, 1 IPv4 address."));
+        QCOMPARE(state.currentShapeOverlays().size(), 3);
+        for (const ShapeOverlay& box : state.currentShapeOverlays())
+            QCOMPARE(box.shapeType, ShapeType::redact);
+        QCOMPARE(state.selectedShapeOverlayId(), state.currentShapeOverlays().first().id);
+
+        // The boxes change the picture over the secrets only: the prompts stay.
+        QVERIFY(composed(state));
+        const QImage after = *state.currentTab()->processedImage;
+        const double x = 64 + 20, firstLine = 64 + 45; // default padding, then the drawn text
+        QCOMPARE(after.pixel(int(x + 5), int(firstLine)), before.pixel(int(x + 5), int(firstLine)));
+        QVERIFY(after != before);
+
+        state.undo();
+        QVERIFY(state.currentShapeOverlays().isEmpty());
+    }
+
+    void describesCounts_data()
+    {
+        QTest::addColumn<QList<SensitiveRegion>>("regions");
+        QTest::addColumn<QString>("described");
+        QTest::newRow("none") << QList<SensitiveRegion>{} << "nothing";
+        QTest::newRow("plural and table order")
+            << QList<SensitiveRegion>{{SensitiveKind::phone, {}}, {SensitiveKind::email, {}}, {SensitiveKind::email, {}}}
+            << "2 email addresses, 1 phone number";
+    }
+    void describesCounts()
+    {
+        QFETCH(QList<SensitiveRegion>, regions);
+        QTEST(TextActions::describe(regions), "described");
+    }
+
+    // Each line's box in the chosen style; a pixelate box gets cells at
+    // least as tall as its line, never ones small enough to read back.
+    void boxesInTheChosenStyle_data()
+    {
+        QTest::addColumn<ShapeType>("style");
+        QTest::addColumn<int>("lineHeight");
+        QTest::addColumn<double>("cellSize");
+        QTest::newRow("solid box, black") << ShapeType::redact << 24 << 12.0;
+        QTest::newRow("grey mosaic") << ShapeType::blur << 24 << 12.0;
+        QTest::newRow("pixelate: cells as tall as the line") << ShapeType::pixelate << 24 << 24.0;
+        QTest::newRow("pixelate: never under 16") << ShapeType::pixelate << 9 << 16.0;
+    }
+    void boxesInTheChosenStyle()
+    {
+        QFETCH(ShapeType, style);
+        QFETCH(int, lineHeight);
+        const QList<SensitiveRegion> found{{SensitiveKind::email, {QRect(50, 100, 200, lineHeight)}}};
+        const QList<ShapeOverlay> boxes = TextActions::redactBoxes(found, QSize(400, 200), style);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].shapeType, style);
+        QCOMPARE(boxes[0].fillColor.has_value(), style == ShapeType::redact);
+        if (style == ShapeType::pixelate)
+            QTEST(boxes[0].cellSize, "cellSize");
     }
 };
 
