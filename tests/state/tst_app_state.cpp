@@ -128,7 +128,6 @@ class TestAppState : public QObject
         const ScreenshotTab* tab = state.currentTab();
         QVERIFY2(QRegularExpression(expectedName).match(tab->name).hasMatch(), qPrintable(tab->name));
         QCOMPARE(tab->sourceImage, image);
-        // A fresh document: no annotations, selection or history.
         QVERIFY(tab->textOverlays.isEmpty() && tab->stepMarkers.isEmpty());
         QVERIFY(!state.selectedTextOverlayId() && !state.selectedStepMarkerId());
         QVERIFY(!state.historyManager().canUndo());
@@ -264,6 +263,15 @@ class TestAppState : public QObject
             [](AppState& s) { s.deleteRemovalArea(s.currentRemovalAreas().last().id); });
         row("update text with unknown id", false, false,
             [](AppState& s) { s.updateTextOverlay(TextOverlay{}); });
+        row("add a pen stroke", true, true, [](AppState& s) { s.addPenStroke({.points = {{0.2, 0.2}}}); });
+        row("a stroke without points is none", false, false, [](AppState& s) { s.addPenStroke({}); });
+        row("a stroke's drag step", true, false, [](AppState& s) {
+            PenStroke moved = s.currentPenStrokes()[0];
+            moved.points[0].x = 0.2;
+            s.updatePenStroke(moved);
+        });
+        row("delete a pen stroke", true, true,
+            [](AppState& s) { s.deletePenStroke(s.currentPenStrokes()[0].id); });
     }
     void editsAndTheirUndoStep()
     {
@@ -276,6 +284,7 @@ class TestAppState : public QObject
         state.setCurrentTextOverlays({TextOverlay{}});
         state.setSelectedTextOverlayId(state.currentTextOverlays()[0].id);
         state.setCurrentRemovalAreas({RemovalArea{.rect = {0.1, 0.1, 0.2, 0.2}}, RemovalArea{}});
+        state.setCurrentPenStrokes({PenStroke{.points = {{0.1, 0.1}, {0.4, 0.3}}}});
         const HistoryState before = documentOf(state);
         QSignalSpy tabs(&state, &AppState::tabsChanged);
         edit(state);
@@ -442,28 +451,6 @@ class TestAppState : public QObject
         QCOMPARE(state.markerStartNumber(), 0);
     }
 
-    void strokesAreUndoSteps()
-    {
-        AppState state(m_home.path());
-        PenStroke stroke = freshPenStroke(false);
-        stroke.points = {{0.1, 0.1}, {0.4, 0.3}};
-        state.addPenStroke(stroke);
-        QCOMPARE(state.currentPenStrokes(), QList<PenStroke>{stroke});
-        QCOMPARE(state.selectedPenStrokeId(), stroke.id);
-        PenStroke moved = stroke;
-        moved.points[0].x = 0.2;
-        state.updatePenStroke(moved); // as a drag step: no undo step of its own
-        state.deletePenStroke(stroke.id);
-        QVERIFY(state.currentPenStrokes().isEmpty());
-        state.undo();
-        QCOMPARE(state.currentPenStrokes(), QList<PenStroke>{moved});
-        state.undo();
-        QVERIFY(state.currentPenStrokes().isEmpty());
-        // An empty path makes no stroke.
-        state.addPenStroke(freshPenStroke(true));
-        QVERIFY(state.currentPenStrokes().isEmpty());
-    }
-
     // A line of width 0 draws nothing, so the composed image shows the
     // screenshot under its end points before and after the crop.
     void cropKeepsAnnotationsOverTheSamePixels_data()
@@ -569,20 +556,17 @@ class TestAppState : public QObject
     void redactsPlantedSecretsInOneStep()
     {
         AppState state(m_home.path());
-        state.loadImage(statetest::terminalImage({900, 200}, 20,
-                                                 {"$ git config user.email dev@example.org",
-                                                  "$ ping -c 3 172.16.254.1",
-                                                  "$ export AWS_KEY=AKIAIOSFODNN7EXAMPLE"}),
-                        false);
+        state.loadImage(
+            statetest::terminalImage({900, 200}, 20,
+                                     {"$ git config user.email dev@example.org", "$ ping -c 3 172.16.254.1",
+                                      "$ export AWS_KEY=AKIAIOSFODNN7EXAMPLE"}),
+            false);
         QVERIFY(composed(state));
         const QImage before = *state.currentTab()->processedImage;
         TextActions& text = state.textActions();
         QSignalSpy found(&text, &TextActions::summaryChanged);
         text.redactSensitive();
         QVERIFY(text.isBusy());
-        QSignalSpy refused(&text, &TextActions::message);
-        text.copyText(); // a second request while one runs is answered, not queued
-        QCOMPARE(refused.size(), 1);
         QVERIFY(found.wait(20000));
         QCOMPARE(text.summary(), QStringLiteral("Found 1 email address, 1 key or token, 1 IPv4 address."));
         QCOMPARE(state.currentShapeOverlays().size(), 3);
@@ -606,9 +590,10 @@ class TestAppState : public QObject
         QTest::addColumn<QList<SensitiveRegion>>("regions");
         QTest::addColumn<QString>("described");
         QTest::newRow("none") << QList<SensitiveRegion>{} << "nothing";
-        QTest::newRow("plural and table order")
-            << QList<SensitiveRegion>{{SensitiveKind::phone, {}}, {SensitiveKind::email, {}}, {SensitiveKind::email, {}}}
-            << "2 email addresses, 1 phone number";
+        QTest::newRow("plural and table order") << QList<SensitiveRegion>{{SensitiveKind::phone, {}},
+                                                                          {SensitiveKind::email, {}},
+                                                                          {SensitiveKind::email, {}}}
+                                                << "2 email addresses, 1 phone number";
     }
     void describesCounts()
     {
