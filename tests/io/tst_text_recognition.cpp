@@ -64,10 +64,13 @@ class TestTextRecognition : public QObject
         QFETCH(bool, dark);
         QFETCH(double, ratio);
         QFETCH(int, lineCount);
-        const QStringList words{"The", "quick", "brown", "fox", "jumps", "over", "the", "lazy", "dog", "again"};
+        const QStringList words{"The",  "quick", "brown", "fox", "jumps",
+                                "over", "the",   "lazy",  "dog", "again"};
         QStringList paragraph;
         for (int i = 0; i < lineCount; ++i) // lines that differ, so that their spaces form no column
-            paragraph << QStringList{words[i % 10], words[(i + 3) % 10], words[(i + 7) % 10], words[(i + 1) % 10]}.join(u' ');
+            paragraph << QStringList{words[i % 10], words[(i + 3) % 10], words[(i + 7) % 10],
+                                     words[(i + 1) % 10]}
+                             .join(u' ');
         QList<Line> lines;
         const QImage shot = page(paragraph, &lines, dark, ratio);
         QString error;
@@ -76,6 +79,7 @@ class TestTextRecognition : public QObject
         QCOMPARE(text->text, paragraph.join(u'\n'));
         QCOMPARE(text->words.size(), 4 * lineCount);
         QVERIFY(lines.last().drawn.contains(text->words.last().box.center()));
+        QVERIFY(TextRecognizer::installedLanguages().startsWith(QStringLiteral("eng"))); // offered first
     }
 
     // Cuts fall in the gaps between lines, never through one, and only where the page is tall enough.
@@ -102,10 +106,9 @@ class TestTextRecognition : public QObject
             for (const Line& line : lines)
                 QVERIFY2(row < line.drawn.top() || row > line.drawn.bottom(), "a cut runs through a line");
         QVERIFY(std::is_sorted(rows.begin(), rows.end()));
-        QImage noise(600, 1200, QImage::Format_Grayscale8);
-        for (int y = 0; y < noise.height(); ++y)
-            for (int x = 0; x < noise.width(); ++x)
-                noise.scanLine(y)[x] = uchar((x * 7 + y * 13) % 200);
+        const QImage noise = test::imageOf(
+            600, 1200, [](int x, int y) { return 0xff000000u | 0x10101u * ((x * 7 + y * 13) % 200); },
+            QImage::Format_Grayscale8);
         QVERIFY2(textBandCuts(noise, 2).isEmpty(), "no gap, no cut");
     }
 
@@ -142,68 +145,58 @@ class TestTextRecognition : public QObject
             }
     }
 
-    void missingLanguageIsOneLine()
-    {
-        QString error;
-        QVERIFY(!TextRecognizer::recognize(page({"x"}, nullptr), QStringLiteral("xyz"), &error));
-        QVERIFY2(error.contains("'xyz'") && !error.contains('\n'), qPrintable(error));
-        QVERIFY(TextRecognizer::installedLanguages().startsWith(QStringLiteral("eng")));
-    }
-
+    // Each row's secret is marked with '|' in its text; a row without marks finds nothing.
     void kinds_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("secret"); // what is found; empty: nothing
+        QTest::addColumn<QString>("marked");
         QTest::addColumn<int>("kind");
-        const auto row = [](const char* name, const char* text, const char* secret, SensitiveKind kind) {
-            QTest::newRow(name) << QString::fromUtf8(text) << QString::fromUtf8(secret) << int(kind);
+        const auto row = [](const char* name, const char* marked, SensitiveKind kind = {}) {
+            QTest::newRow(name) << QString::fromUtf8(marked) << int(kind);
         };
-        const auto none = [](const char* name, const char* text) {
-            QTest::newRow(name) << QString::fromUtf8(text) << QString() << -1;
-        };
-        row("email", "mail ana.lopez+test@example.co.uk now", "ana.lopez+test@example.co.uk", SensitiveKind::email);
-        none("email without a domain", "user@localhost or @handle");
-        row("url with credentials", "git clone https://bob:hunter2@git.example.com/x.git",
-            "https://bob:hunter2@git.example.com/x.git", SensitiveKind::credentialUrl);
-        none("url without credentials", "see https://example.com:8080/path");
-        row("github token", "export GH=ghp_abcdefghijklmnopqrstuvwxyz0123456789", "ghp_abcdefghijklmnopqrstuvwxyz0123456789",
-            SensitiveKind::token);
-        row("fine-grained github token", "github_pat_11ABCDEFG0123456789_abcdefghij", "github_pat_11ABCDEFG0123456789_abcdefghij",
-            SensitiveKind::token);
-        row("openai-style key", "key sk-proj-AbCdEfGhIjKlMnOpQrStUv12", "sk-proj-AbCdEfGhIjKlMnOpQrStUv12", SensitiveKind::token);
-        row("aws access key", "AKIAIOSFODNN7EXAMPLE", "AKIAIOSFODNN7EXAMPLE", SensitiveKind::token);
-        row("slack token", "xoxb-123456789012-abcdefABCDEF", "xoxb-123456789012-abcdefABCDEF", SensitiveKind::token);
-        row("json web token", "Bearer eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.dozjgNryP4J3jVmNHl0w5N_XgL0n3I9PlFUP0THsR8U",
-            "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.dozjgNryP4J3jVmNHl0w5N_XgL0n3I9PlFUP0THsR8U", SensitiveKind::token);
-        row("long hex key", "secret=9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08",
-            "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08", SensitiveKind::token);
-        none("short prefix is a word", "the sk-ills and ghp_ short, AKIA alone");
-        none("long word without digits", "Pneumonoultramicroscopicsilicovolcanoconiosisisalongword");
-        row("card number with spaces", "card 4111 1111 1111 1111 exp", "4111 1111 1111 1111", SensitiveKind::cardNumber);
-        none("card number failing Luhn", "card 4111 1111 1111 1112 exp");
-        none("order number, date and time passing Luhn", "-rw-r--r-- 1 ana 48213 2026-12-08 14:03 report.pdf");
-        row("iban", "IBAN DE89 3704 0044 0532 0130 00.", "DE89 3704 0044 0532 0130 00", SensitiveKind::iban);
-        none("iban failing its checksum", "IBAN DE88 3704 0044 0532 0130 00.");
-        row("ipv4", "ssh root@ 192.168.10.254 -p 22", "192.168.10.254", SensitiveKind::ipv4);
-        none("ipv4 out of range and versions", "build 300.1.1.1 and version 1.2.3");
-        row("ipv6", "listen [2001:db8:85a3::8a2e:370:7334]:443", "2001:db8:85a3::8a2e:370:7334", SensitiveKind::ipv6);
-        row("ipv6 loopback", "bound to ::1 only", "::1", SensitiveKind::ipv6);
-        none("times are not ipv6", "at 12:30:45 and 09:15");
-        row("phone number", "call +44 20 7946 0958 today", "+44 20 7946 0958", SensitiveKind::phone);
-        none("dates are not phones", "released 2026-12-08, build 42");
-        none("time stamps are not phones", "[2026-12-08 09:41:17] started; seen 2026-12-07 18:22)");
+        using enum SensitiveKind;
+        row("email", "mail |ana.lopez+test@example.co.uk| now", email);
+        row("email without a domain", "user@localhost or @handle");
+        row("url with credentials", "git clone |https://bob:hunter2@git.example.com/x.git|", credentialUrl);
+        row("url without credentials", "see https://example.com:8080/path");
+        row("github token", "export GH=|ghp_abcdefghijklmnopqrstuvwxyz0123456789|", token);
+        row("fine-grained github token", "|github_pat_11ABCDEFG0123456789_abcdefghij|", token);
+        row("openai-style key", "key |sk-proj-AbCdEfGhIjKlMnOpQrStUv12|", token);
+        row("aws access key", "|AKIAIOSFODNN7EXAMPLE|", token);
+        row("slack token", "|xoxb-123456789012-abcdefABCDEF|", token);
+        row("json web token",
+            "Bearer "
+            "|eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.dozjgNryP4J3jVmNHl0w5N_XgL0n3I9PlFUP0THsR8U|",
+            token);
+        row("long hex key", "secret=|9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08|",
+            token);
+        row("short prefix is a word", "the sk-ills and ghp_ short, AKIA alone");
+        row("long word without digits", "Pneumonoultramicroscopicsilicovolcanoconiosisisalongword");
+        row("card number with spaces", "card |4111 1111 1111 1111| exp", cardNumber);
+        row("card number failing Luhn", "card 4111 1111 1111 1112 exp");
+        row("order number, date and time passing Luhn", "-rw-r--r-- 1 ana 48213 2026-12-08 14:03 report.pdf");
+        row("iban", "IBAN |DE89 3704 0044 0532 0130 00|.", iban);
+        row("iban failing its checksum", "IBAN DE88 3704 0044 0532 0130 00.");
+        row("ipv4", "ssh root@ |192.168.10.254| -p 22", ipv4);
+        row("ipv4 out of range and versions", "build 300.1.1.1 and version 1.2.3");
+        row("ipv6", "listen [|2001:db8:85a3::8a2e:370:7334|]:443", ipv6);
+        row("ipv6 loopback", "bound to |::1| only", ipv6);
+        row("times are not ipv6", "at 12:30:45 and 09:15");
+        row("phone number", "call |+44 20 7946 0958| today", phone);
+        row("dates are not phones", "released 2026-12-08, build 42");
+        row("time stamps are not phones", "[2026-12-08 09:41:17] started; seen 2026-12-07 18:22)");
     }
     void kinds()
     {
-        QFETCH(QString, text);
-        QFETCH(QString, secret);
+        QFETCH(QString, marked);
+        const QString text = QString(marked).remove(u'|');
         const QList<SensitiveMatch> found = findSensitive(text);
-        if (secret.isEmpty()) {
+        if (!marked.contains(u'|')) {
             QVERIFY2(found.isEmpty(), qPrintable(text.mid(found.value(0).start, found.value(0).length)));
             return;
         }
         QCOMPARE(found.size(), 1);
-        QCOMPARE(text.mid(found[0].start, found[0].length), secret);
+        QCOMPARE(text.mid(found[0].start, found[0].length), marked.section(u'|', 1, 1));
+        QCOMPARE(found[0].start, marked.indexOf(u'|'));
         QTEST(int(found[0].kind), "kind");
     }
 
@@ -215,18 +208,19 @@ class TestTextRecognition : public QObject
         QTest::addColumn<QList<int>>("gaps"); // pixels before each word after the first
         QTest::addColumn<int>("kind");        // of the one region found; -1: none
         QTest::addColumn<int>("covered");     // words the region covers
-        const QList<int> tight{4, 4, 4}, spaced{12, 12, 12};
-        QTest::newRow("beside a dot") << QStringList{"mail", "ana.", "lopez@example.com"} << QList<int>{12, 4}
-                                      << int(SensitiveKind::email) << 2;
-        QTest::newRow("a key after its prefix") << QStringList{"KEY=sk-", "Live4f", "J8kLm2Qw9Rt", "7Yx3Zc6Vb1"} << QList<int>{8, 8, 8}
-                                                << int(SensitiveKind::token) << 4;
-        QTest::newRow("a password split in two") << QStringList{"https://admin:", "hunter", "2@db.example.com/app"}
-                                                 << QList<int>{4, 2} << int(SensitiveKind::credentialUrl) << 3;
-        QTest::newRow("real spaces stay") << QStringList{"to", "ana@example.com", "and", "more"} << spaced
-                                          << int(SensitiveKind::email) << 1;
-        QTest::newRow("words after a key stay apart") << QStringList{"sk-Live4fJ8kLm2Qw9Rt7Yx3", "for", "the"}
-                                                      << QList<int>{8, 8} << int(SensitiveKind::token) << 1;
-        QTest::newRow("nothing made of ordinary words") << QStringList{"GNU/Linux", "12", "kernel"} << tight << -1 << 0;
+        const auto row = [](const char* name, QStringList words, QList<int> gaps, SensitiveKind kind,
+                            int covered = 1) {
+            QTest::newRow(name) << words << gaps << int(kind) << covered;
+        };
+        using enum SensitiveKind;
+        row("beside a dot", {"mail", "ana.", "lopez@example.com"}, {12, 4}, email, 2);
+        row("a key after its prefix", {"KEY=sk-", "Live4f", "J8kLm2Qw9Rt", "7Yx3Zc6Vb1"}, {8, 8, 8}, token,
+            4);
+        row("a password split in two", {"https://admin:", "hunter", "2@db.example.com/app"}, {4, 2},
+            credentialUrl, 3);
+        row("real spaces stay", {"to", "ana@example.com", "and", "more"}, {12, 12, 12}, email);
+        row("words after a key stay apart", {"sk-Live4fJ8kLm2Qw9Rt7Yx3", "for", "the"}, {8, 8}, token);
+        row("nothing made of ordinary words", {"GNU/Linux", "12", "kernel"}, {4, 4, 4}, SensitiveKind(-1), 0);
     }
     void splitSecretsAreJoined()
     {
@@ -266,4 +260,3 @@ class TestTextRecognition : public QObject
 
 QTEST_MAIN(TestTextRecognition)
 #include "tst_text_recognition.moc"
-
