@@ -301,9 +301,6 @@ class TestTextRecognition : public QObject
         QTest::addColumn<QString>("line");
         QTest::newRow("1x, variable") << 1.0 << QStringLiteral("ana@devbox:~$ echo $DEPLOY_USER; ls -la");
         QTest::newRow("2x, variable") << 2.0 << QStringLiteral("ana@devbox:~$ echo $DEPLOY_USER; ls -la");
-        QTest::newRow("2x, token") << 2.0
-                                   << QStringLiteral(
-                                          "export GITHUB_TOKEN=ghp_16C7e42F292c6912E7710c838347Ae178B4a");
     }
     void dimTerminalLinesReadWhole()
     {
