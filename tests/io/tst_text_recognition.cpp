@@ -2,6 +2,7 @@
 // here with known words at known places; and the table of secrets found in
 // text: a row that must be found and a row that must not, for every kind.
 #include "io/text_bands.h"
+#include "io/text_preparation.h"
 #include "io/text_recognizer.h"
 #include "io/text_redaction.h"
 #include "model/recognized_text.h"
@@ -122,10 +123,11 @@ class TestTextRecognition : public QObject
                                   QStringLiteral("host 10.20.30.40 port 22"),
                                   QStringLiteral("export KEY=AKIAIOSFODNN7EXAMPLE")},
                                  &lines);
-        QList<SensitiveRegion> found;
+        SensitiveReading reading;
         QString error;
-        const auto covered = redactSensitiveText(shot, QStringLiteral("eng"), &found, &error);
+        const auto covered = redactSensitiveText(shot, QStringLiteral("eng"), &reading, &error);
         QVERIFY2(covered, qPrintable(error));
+        const QList<SensitiveRegion>& found = reading.regions;
         QCOMPARE(found.size(), 3);
         const SensitiveKind kinds[] = {SensitiveKind::email, SensitiveKind::ipv4, SensitiveKind::token};
         for (int i = 0; i < 3; ++i) {
@@ -246,6 +248,79 @@ class TestTextRecognition : public QObject
                                              [&](const RecognizedWord& w) { return box.contains(w.box); }));
         QTEST(inside, "covered");
         QCOMPARE(text.text, words.join(u' ')); // what Copy Text gives keeps the reader's spaces
+    }
+
+    // A terminal pane inside a light page, each in its own colours: every
+    // area's background comes out white and its ink black, whichever way
+    // round and however faint it was drawn.
+    void inkIsDarkOnWhiteEverywhere_data()
+    {
+        QTest::addColumn<QColor>("pane");
+        QTest::addColumn<QColor>("paneInk");
+        QTest::newRow("dark pane, light ink") << QColor(30, 31, 36) << QColor(222, 224, 228);
+        QTest::newRow("dark pane, faint ink") << QColor(30, 31, 36) << QColor(100, 104, 112);
+        QTest::newRow("light pane, faint ink") << QColor(244, 244, 246) << QColor(170, 170, 176);
+        QTest::newRow("mid-grey pane, white ink") << QColor(90, 110, 160) << QColor(255, 255, 255);
+    }
+    void inkIsDarkOnWhiteEverywhere()
+    {
+        QFETCH(QColor, pane);
+        QFETCH(QColor, paneInk);
+        QImage shot(800, 400, QImage::Format_RGB32);
+        shot.fill(QColor(250, 250, 252));
+        const QRect paneArea(400, 0, 400, 400);
+        {
+            QPainter painter(&shot);
+            painter.fillRect(paneArea, pane);
+            painter.setPen(Qt::NoPen);
+            for (int line = 0; line < 6; ++line) { // strokes as thick as a letter's, to know where ink is
+                painter.setBrush(QColor(28, 28, 32));
+                painter.drawRect(20 + 60 * (line % 3), 30 + 60 * line, 40, 3);
+                painter.setBrush(paneInk);
+                painter.drawRect(420 + 60 * (line % 3), 30 + 60 * line, 40, 3);
+            }
+        }
+        const QImage ink = normalizedInk(shot);
+        QCOMPARE(ink.format(), QImage::Format_Grayscale8);
+        QCOMPARE(ink.size(), shot.size());
+        for (int line = 0; line < 6; ++line)
+            for (const int left : {20, 420}) {
+                const QPoint letter(left + 60 * (line % 3) + 20, 30 + 60 * line + 1);
+                QVERIFY2(qGray(ink.pixel(letter)) < 60,
+                         qPrintable(QString::number(qGray(ink.pixel(letter)))));
+                QCOMPARE(qGray(ink.pixel(letter + QPoint(0, 24))), 255); // the gap below the line
+            }
+        QCOMPARE(qGray(ink.pixel(700, 390)), 255); // an empty corner of the pane
+    }
+
+    // What Copy Text gives for a dim terminal: the underscores and the "l"
+    // of "ls" come back, at either ratio.
+    void dimTerminalLinesReadWhole_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("1x, variable") << 1.0 << QStringLiteral("ana@devbox:~$ echo $DEPLOY_USER; ls -la");
+        QTest::newRow("2x, variable") << 2.0 << QStringLiteral("ana@devbox:~$ echo $DEPLOY_USER; ls -la");
+    }
+    void dimTerminalLinesReadWhole()
+    {
+        QFETCH(double, ratio);
+        QFETCH(QString, line);
+        QImage shot(int(900 * ratio), int(60 * ratio), QImage::Format_RGB32);
+        shot.fill(QColor(30, 31, 36));
+        {
+            QPainter painter(&shot);
+            QFont font(QStringLiteral("DejaVu Sans Mono"));
+            font.setPixelSize(int(14 * ratio));
+            painter.setFont(font);
+            painter.setPen(QColor(120, 124, 134));
+            painter.drawText(QPoint(int(16 * ratio), int(34 * ratio)), line);
+        }
+        shot.setDevicePixelRatio(ratio);
+        QString error;
+        const auto text = TextRecognizer::recognize(shot, QStringLiteral("eng"), &error);
+        QVERIFY2(text, qPrintable(error));
+        QCOMPARE(text->text, line);
     }
 
     // An odd count of digits (the card rows have even ones), and too little to check.
