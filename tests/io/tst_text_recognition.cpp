@@ -1,10 +1,10 @@
-// Reading a screenshot's text and covering its secrets, on screenshots drawn
-// here with known words at known places; and the table of secrets found in
-// text: a row that must be found and a row that must not, for every kind.
+// Reading a screenshot's text, on screenshots drawn here with known words at
+// known places; the secrets found in that text: a row that must be found and
+// a row that must not, for every kind. What `compose --redact` covers on the
+// written file: tst_redact_command.
 #include "io/text_bands.h"
 #include "io/text_preparation.h"
 #include "io/text_recognizer.h"
-#include "io/text_redaction.h"
 #include "model/recognized_text.h"
 #include "model/sensitive_text.h"
 #include "test_fixtures.h"
@@ -113,40 +113,6 @@ class TestTextRecognition : public QObject
         QVERIFY2(textBandCuts(noise, 2).isEmpty(), "no gap, no cut");
     }
 
-    // Three secrets among ordinary words: three regions, each over its
-    // secret's ink and clear of the words before it; the pixels change there
-    // and nowhere else.
-    void plantedSecretsAreCovered()
-    {
-        QList<Line> lines;
-        const QImage shot = page({QStringLiteral("mail ana.lopez@example.com today"),
-                                  QStringLiteral("host 10.20.30.40 port 22"),
-                                  QStringLiteral("export KEY=AKIAIOSFODNN7EXAMPLE")},
-                                 &lines);
-        SensitiveReading reading;
-        QString error;
-        const auto covered = redactSensitiveText(shot, QStringLiteral("eng"), &reading, &error);
-        QVERIFY2(covered, qPrintable(error));
-        const QList<SensitiveRegion>& found = reading.regions;
-        QCOMPARE(found.size(), 3);
-        const SensitiveKind kinds[] = {SensitiveKind::email, SensitiveKind::ipv4, SensitiveKind::token};
-        for (int i = 0; i < 3; ++i) {
-            QCOMPARE(found[i].kind, kinds[i]);
-            QCOMPARE(found[i].boxes.size(), 1);
-            const QRect box = found[i].boxes.first();
-            QVERIFY(lines[i].drawn.intersects(box));
-            QVERIFY2(box.left() > lines[i].drawn.left() + 40, "the first word stays readable");
-        }
-        QImage changed = covered->convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < shot.height(); y += 2)
-            for (int x = 0; x < shot.width(); x += 2) {
-                const bool inBox = std::any_of(found.begin(), found.end(), [&](const SensitiveRegion& r) {
-                    return r.boxes.first().contains(x, y);
-                });
-                QCOMPARE(changed.pixel(x, y), inBox ? qRgb(0, 0, 0) : shot.pixel(x, y));
-            }
-    }
-
     // Each row's secret is marked with '|' in its text; a row without marks finds nothing.
     void kinds_data()
     {
@@ -216,6 +182,9 @@ class TestTextRecognition : public QObject
         };
         using enum SensitiveKind;
         row("beside a dot", {"mail", "ana.", "lopez@example.com"}, {12, 4}, email, 2);
+        // As the reader gave "ana. lopezGexample. com": the gaps after the dots are narrower than a space.
+        row("a misread address split at its dots", {"user.email", "ana.", "lopezGexample.", "com"},
+            {10, 4, 4}, email, 3);
         row("a key after its prefix", {"KEY=sk-", "Live4f", "J8kLm2Qw9Rt", "7Yx3Zc6Vb1"}, {8, 8, 8}, token,
             4);
         row("a password split in two", {"https://admin:", "hunter", "2@db.example.com/app"}, {4, 2},
